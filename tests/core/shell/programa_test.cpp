@@ -1,6 +1,7 @@
 // The program shell: commands, calculator, terminal progress, start-up, regional settings.
 
 #include "cli/ProgressoTerminal.h"
+#include "shell/BancoEquipe.h"
 #include "shell/Calculadora.h"
 #include "shell/Comandos.h"
 #include "shell/ConfiguracoesRegionais.h"
@@ -300,4 +301,29 @@ TEST(PastasLembradas, CadaTipoNaUltimaPastaEscolhida) {
             doPrograma << nome;
     EXPECT_EQ(doPrograma.join(' '),
               "VLM.MDB vlm.mdb VLM.MDB-wal VLM.MDB-shm VLM.lock VLME.MOD VLME.MOD-journal");
+}
+
+// The option, then VLME_BANCO, then the setting; the password never reaches
+// the settings file.
+TEST(BancoLembrado, PrecedenciaESenhaSoNaMemoria) {
+    teste::PastaTeste pasta;
+    const QString ini = pasta.arquivo("banco.ini");
+    shell::BancoLembrado lembrado(ini);
+    EXPECT_EQ(lembrado.url(), QString());
+    lembrado.lembra("postgresql://ana:segredo@servidor:5433/vlme?sslmode=require");
+    EXPECT_FALSE(teste::LeBytes(ini).find("segredo") != std::string::npos);
+    const QString url = shell::BancoLembrado(ini).url();
+    EXPECT_EQ(url, "postgresql://ana@servidor:5433/vlme?sslmode=require");
+    EXPECT_EQ(shell::URLComSenha(url, "s3nh@"),
+              "postgresql://ana:s3nh%40@servidor:5433/vlme?sslmode=require");
+    EXPECT_EQ(shell::URLComSenha(url, {}), url);
+
+    qunsetenv("VLME_BANCO");
+    EXPECT_EQ(shell::EscolheBanco({}, url), url);
+    EXPECT_EQ(shell::EscolheBanco("postgresql://opcao/x", url), "postgresql://opcao/x");
+    qputenv("VLME_BANCO", "postgresql://ambiente/x");
+    EXPECT_EQ(shell::EscolheBanco({}, url), "postgresql://ambiente/x");
+    qunsetenv("VLME_BANCO");
+    lembrado.lembra({});
+    EXPECT_EQ(shell::EscolheBanco({}, shell::BancoLembrado(ini).url()), QString());
 }
