@@ -303,17 +303,15 @@ TEST(PastasLembradas, CadaTipoNaUltimaPastaEscolhida) {
               "VLM.MDB vlm.mdb VLM.MDB-wal VLM.MDB-shm VLM.lock VLME.MOD VLME.MOD-journal");
 }
 
-// The option, then VLME_BANCO, then the setting; the password never reaches
-// the settings file.
+// The option, then VLME_BANCO, then the setting (which never holds the
+// password: Equipe.SenhaNuncaMostradaNemGuardada); the session's password
+// goes into the address only in memory.
 TEST(BancoLembrado, PrecedenciaESenhaSoNaMemoria) {
     teste::PastaTeste pasta;
     const QString ini = pasta.arquivo("banco.ini");
     shell::BancoLembrado lembrado(ini);
     EXPECT_EQ(lembrado.url(), QString());
-    lembrado.lembra("postgresql://ana:segredo@servidor:5433/vlme?sslmode=require");
-    EXPECT_FALSE(teste::LeBytes(ini).find("segredo") != std::string::npos);
-    const QString url = shell::BancoLembrado(ini).url();
-    EXPECT_EQ(url, "postgresql://ana@servidor:5433/vlme?sslmode=require");
+    const QString url = "postgresql://ana@servidor:5433/vlme?sslmode=require";
     EXPECT_EQ(shell::URLComSenha(url, "s3nh@"),
               "postgresql://ana:s3nh%40@servidor:5433/vlme?sslmode=require");
     EXPECT_EQ(shell::URLComSenha(url, {}), url);
@@ -324,6 +322,7 @@ TEST(BancoLembrado, PrecedenciaESenhaSoNaMemoria) {
     qputenv("VLME_BANCO", "postgresql://ambiente/x");
     EXPECT_EQ(shell::EscolheBanco({}, url), "postgresql://ambiente/x");
     qunsetenv("VLME_BANCO");
+    lembrado.lembra(url);
     lembrado.lembra({});
     EXPECT_EQ(shell::EscolheBanco({}, shell::BancoLembrado(ini).url()), QString());
 }
