@@ -7,10 +7,8 @@
 #include "store/servidor/UrlServidor.h"
 #include "support/Teste.h"
 
-#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTest>
 #include <QUrl>
 
 using namespace vlme;
@@ -33,83 +31,47 @@ Execucao NoServidor(const QString &url, const QStringList &comando) {
 
 } // namespace
 
-// Every form a password takes is cut from what is shown or kept; the rest of
-// the address stays as it was typed.
+// Every form a password takes is cut from what is shown or kept
+// (data/casos/senhas_url.tsv).
 TEST(Equipe, SenhaNuncaMostradaNemGuardada) {
-    const std::pair<const char *, const char *> casos[] = {
-        {"postgresql://ana:s%40gredo@srv:5433/vlme?sslmode=require",
-         "postgresql://ana@srv:5433/vlme?sslmode=require"},
-        {"postgresql://ana@srv/vlme?password=segredo&sslmode=verify-full",
-         "postgresql://ana@srv/vlme?sslmode=verify-full"},
-        {"postgres://ana:x@srv/vlme?sslmode=require&password=segredo",
-         "postgres://ana@srv/vlme?sslmode=require"},
-        {"host=srv password='se gredo' dbname=vlme", "host=srv dbname=vlme"},
-        {"postgresq://ana:segredo@srv/vlme", "postgresq://ana@srv/vlme"},
-        {"postgresql://ana@srv/vlme?options=-c%20search_path%3Dx",
-         "postgresql://ana@srv/vlme?options=-c%20search_path%3Dx"}};
     teste::PastaTeste pasta;
     const QString ini = pasta.arquivo("banco.ini");
-    for (const auto &[url, visivel] : casos) {
+    for (const QStringList &c : teste::Casos("senhas_url.tsv")) {
+        const QString &url = c[0], &visivel = c[1];
         EXPECT_EQ(store::servidor::URLVisivel(url), visivel);
-        EXPECT_EQ(store::servidor::TemSenha(url), QString(url) != visivel) << url;
+        EXPECT_EQ(store::servidor::TemSenha(url), url != visivel) << url;
         shell::BancoLembrado(ini).lembra(url);
         EXPECT_EQ(shell::BancoLembrado(ini).url(), visivel);
         EXPECT_EQ(teste::LeBytes(ini).find("gredo"), std::string::npos) << url;
     }
 }
 
-// A table of addresses, each with the start of what vlme-cli says (after
-// the warning, once, when the address carries a password): what is wrong
-// with the address, or, after the address without its password, why the
-// server refused it. The server's own text comes only then, as a detail.
+// Each failure to open (data/casos/falhas_abertura.tsv) says what is wrong
+// with the address or why the server refused it; the warning about a
+// password comes once, and the password never.
 TEST(Equipe, CadaFalhaDeAberturaDizACausa) {
     if (!teste::NoServidor())
         GTEST_SKIP() << "só no servidor";
     const QString p = Porta(qEnvironmentVariable("VLME_TESTE_URL"));
     teste::ServidorProprio ssl(true);
     const QString s = Porta(ssl.url());
-    const QString url = "postgresql://ana@" + p + "/vlme";
-    const QString nome = "\" não é um endereço do banco da equipe: ";
-    // The right authority, another name than the certificate's.
-    const QString outroNome = "postgresql://ana@localhost:" + s.section(':', 1) +
-                              "/vlme?sslmode=verify-full&sslrootcert=" + ssl.certificado();
-    struct Caso {
-        QString url, inicio;
-        bool abriria = true;
-    };
-    const Caso casos[] = {
-        {"servidor:5432", "\"servidor:5432" + nome + "falta o começo postgresql://", false},
-        {"host=srv password=segredo dbname=vlme", "\"host=srv dbname=vlme" + nome, false},
-        {"postgresq://ana:segredo@" + p + "/vlme",
-         "\"postgresq://ana@" + p + "/vlme" + nome + "ele começa por postgresq:// em vez", false},
-        {url + "?sslmod=require&password=segredo",
-         "O endereço do banco da equipe tem o parâmetro \"sslmod\", que o PostgreSQL", false},
-        {url + "?sslmode=requir", "O endereço do banco da equipe pede sslmode=requir", false},
-        {"postgresql://vlme_dono:segredo@" + p + "/vlmx",
-         "o servidor respondeu, mas não tem um banco de dados chamado \"vlmx\"."},
-        // The recipe's pg_hba.conf lets a clerk into the team's database only.
-        {"postgresql://ana@" + p + "/vlmx",
-         "o servidor recusou o usuário \"ana\" no banco de dados \"vlmx\": esse usuário não"},
-        {"postgresql://anna@" + p + "/vlme?password=segredo",
-         "o servidor recusou o usuário \"anna\" no banco de dados \"vlme\""},
-        {url + "?sslmode=require", "o endereço pede uma conexão protegida (sslmode=require), "
-                                   "mas o servidor não oferece SSL."},
-        {"postgresql://ana@127.0.0.1:1/vlme", "o servidor não respondeu."},
-        {outroNome, "o certificado do servidor não é de confiança"},
-    };
-    for (const Caso &caso : casos) {
-        SCOPED_TRACE(caso.url.toStdString());
-        const Execucao r = NoServidor(caso.url, {"--json", "listar"});
+    for (QStringList c : teste::Casos("falhas_abertura.tsv")) {
+        c.replaceInStrings("{P}", p).replaceInStrings("{SP}", s.section(':', 1));
+        c.replaceInStrings("{C}", ssl.certificado());
+        c.replaceInStrings("{N}", "\" não é um endereço do banco da equipe: ");
+        const QString &url = c[0];
+        const bool abriria = c[2] == "1";
+        SCOPED_TRACE(url.toStdString());
+        const Execucao r = NoServidor(url, {"--json", "listar"});
         EXPECT_EQ(r.status, 3);
-        const bool senha = caso.url.contains("segredo");
+        const bool senha = url.contains("segredo");
         EXPECT_EQ(r.erro.count(Aviso), senha ? 1 : 0) << r.erro;
         const QString mensagem = senha ? r.erro.section('\n', 1) : r.erro;
-        const QString inicio = caso.abriria
-                                   ? "Não foi possível abrir o banco de dados do servidor " +
-                                         store::servidor::URLVisivel(caso.url) + ": " + caso.inicio
-                                   : caso.inicio;
+        const QString inicio = abriria ? "Não foi possível abrir o banco de dados do servidor " +
+                                             store::servidor::URLVisivel(url) + ": " + c[1]
+                                       : c[1];
         EXPECT_TRUE(mensagem.startsWith(inicio)) << mensagem;
-        EXPECT_EQ(mensagem.contains("\n\nDetalhe técnico: "), caso.abriria);
+        EXPECT_EQ(mensagem.contains("\n\nDetalhe técnico: "), abriria);
         const QString json =
             QJsonDocument::fromJson(r.saida.toUtf8()).object().value("mensagem").toString();
         EXPECT_EQ(json + '\n', mensagem);
@@ -133,25 +95,17 @@ TEST(Equipe, ReceitaDoManualBastaAEscrivaesEAoServico) {
     ASSERT_TRUE(receita.open(QIODevice::ReadOnly) && leiame.open(QIODevice::ReadOnly));
     EXPECT_TRUE(leiame.readAll().contains("```sql\n" + receita.readAll() + "```\n"));
     const QString url = teste::NovoEsquemaServidor();
-    // One command a line, its arguments split at '|'.
-    const QString comandos =
-        "importar|{D}importacao/duas_declaracoes.txt\nlistar\nverificar|1\n"
-        "resumo|1\ngerar|1\ncopiar|1\nbackup|1|{P}/c.BAK\nrestaurar|{P}/c.BAK\n"
-        "imprimir|1|{P}/d.pdf\nregistrar-entrega|1|77|--recepcao|05/01/2024 "
-        "10:15:00\n--url-diagnostico|http://127.0.0.1:1|diagnosticar|2\n"
-        "tabela-ncm|{D}tabelas/ncm.txt\ntabela-unidades|{D}tabelas/unidades.txt"
-        "\nexcluir|2\nmigrar|{U}";
     for (const char *papel : {"bruno", teste::PapelServico}) {
         SCOPED_TRACE(papel);
         teste::PastaTeste pasta;
         const QString seu = teste::ComPapel(teste::NovoEsquemaServidor(), papel);
-        for (QString comando : comandos.split('\n')) {
-            comando.replace("{D}", teste::DadoTeste("")).replace("{P}", pasta.caminho());
-            const Execucao r = Roda(pasta.caminho(), QStringList{"--banco", seu} +
-                                                         comando.replace("{U}", seu).split('|'));
+        for (QStringList comando : teste::Casos("comandos_papeis.tsv")) {
+            comando.replaceInStrings("{D}", teste::DadoTeste("")).replaceInStrings("{U}", seu);
+            comando.replaceInStrings("{P}", pasta.caminho());
+            const Execucao r = Roda(pasta.caminho(), QStringList{"--banco", seu} + comando);
             // No diagnostic server answers: that is told apart from a right missing.
-            EXPECT_TRUE(r.status <= 1 || comando.startsWith("--url"))
-                << comando << ": " << r.status << r.erro;
+            EXPECT_TRUE(r.status <= 1 || comando[0] == "--url-diagnostico")
+                << comando.join(' ') << ": " << r.status << r.erro;
             EXPECT_FALSE(r.erro.contains("permissão") || r.erro.contains("direito")) << r.erro;
         }
     }
